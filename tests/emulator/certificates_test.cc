@@ -41,8 +41,13 @@ protected:
     /** What a careful client finds: X509_V_OK or what is wrong. */
     int verify(std::int64_t at, const std::string &host, const std::string &address)
     {
+        return verify(load(data.server_certificate()), at, host, address);
+    }
+
+    int verify(const owned<X509> &server, std::int64_t at, const std::string &host,
+               const std::string &address)
+    {
         const owned<X509> root = load(data.root_certificate());
-        const owned<X509> server = load(data.server_certificate());
         const owned<X509_STORE> store(X509_STORE_new());
         X509_STORE_add_cert(store.get(), root.get());
         const owned<X509_STORE_CTX> check(X509_STORE_CTX_new());
@@ -57,6 +62,16 @@ protected:
             X509_VERIFY_PARAM_set1_ip_asc(wanted, address.c_str());
         X509_verify_cert(check.get());
         return X509_STORE_CTX_get_error(check.get());
+    }
+
+    /** What a careful client finds of a certificate that is there to be refused. */
+    int verify_variant(certificate_variant which, const std::string &host,
+                       const std::string &address)
+    {
+        const std::string made = make_variant(data, which, now).certificate;
+        const owned<BIO> in(BIO_new_mem_buf(made.data(), static_cast<int>(made.size())));
+        return verify(owned<X509>(PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr)), now,
+                      host, address);
     }
 
     scratch_directory scratch;
@@ -188,4 +203,28 @@ TEST_F(Certificates, OfTwoFoldersDoNotVouchForEachOther)
     write_file(data.root_certificate(), text(other.root_certificate()), 0644);
 
     EXPECT_NE(verify(now, "localhost", ""), X509_V_OK);
+}
+
+TEST_F(Certificates, ThatAreToBeRefusedLackOneThingEach)
+{
+    ensure(now);
+
+    using variant = certificate_variant;
+    const int unknown_issuer = X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT;
+    EXPECT_EQ(verify_variant(variant::expired, "localhost", ""), X509_V_ERR_CERT_HAS_EXPIRED);
+    EXPECT_EQ(verify_variant(variant::expired, "", "127.0.0.1"), X509_V_ERR_CERT_HAS_EXPIRED);
+    EXPECT_EQ(verify_variant(variant::wrong_host, "localhost", ""), X509_V_ERR_HOSTNAME_MISMATCH);
+    EXPECT_EQ(verify_variant(variant::wrong_host, "", "::1"), X509_V_ERR_IP_ADDRESS_MISMATCH);
+    EXPECT_EQ(verify_variant(variant::wrong_host, "other.localhost", ""), X509_V_OK);
+    EXPECT_EQ(verify_variant(variant::self_signed, "localhost", ""), unknown_issuer);
+}
+
+TEST_F(Certificates, ThatAreToBeRefusedComeWithTheirKeys)
+{
+    ensure(now);
+
+    const certificate_text made = make_variant(data, certificate_variant::expired, now);
+
+    EXPECT_EQ(made.certificate.rfind("-----BEGIN CERTIFICATE-----\n", 0), 0u);
+    EXPECT_EQ(made.key.rfind("-----BEGIN PRIVATE KEY-----\n", 0), 0u);
 }
